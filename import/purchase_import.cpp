@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QScopeGuard>
@@ -25,6 +26,11 @@ namespace {
 
 // Rows committed together: a failure later keeps what went before.
 constexpr int batchSize = 10000;
+// A taxpayer's search ends with a commit only when this long has passed since the last one:
+// each commit writes out every index page the rows touched, and one taxpayer's year touches
+// the date index all over, so a commit per taxpayer cost more than the inserts themselves in
+// a large database. The log still shows each count within about this time.
+constexpr int commitEveryMs = 1000;
 // Records read between two reports of progress while the PKPiR files are gathered.
 constexpr int readingStep = 4096;
 
@@ -61,6 +67,14 @@ struct PurchaseImport::State {
         QString line;
     };
     std::vector<Said> said;
+    // Lines said since a taxpayer's count that is not committed yet: they wait for the commit,
+    // so that every count the log shows is one the database holds.
+    struct Held {
+        QString line;
+        bool claimsRows = false; // a count line, or the rule after it
+    };
+    std::vector<Held> held;
+    QElapsedTimer sinceCommit;
     int uncommitted = 0;
     int count = 0;                         // stored for the taxpayer being searched
     qint64 done = 0;                       // ledger records handled, for the progress
@@ -75,6 +89,7 @@ void PurchaseImport::run(const PurchaseImportRun& request, const QDateTime& now)
 {
     State state;
     state.request = request;
+    state.sinceCommit.start();
     state_ = &state;
     const auto reset = qScopeGuard([this] { state_ = nullptr; });
 
@@ -131,6 +146,9 @@ void PurchaseImport::endEarly(const QString& why)
         state_->store->abandon(e);
         state_->uncommitted = 0;
         lost = QStringLiteral(" Ostatnich zakupów (%1) nie zapisano.").arg(pending);
+        // The counts of those rows are not true: the other lines are.
+        std::erase_if(state_->held, [](const State::Held& h) { return h.claimsRows; });
+        sayHeld();
     }
     say(QStringLiteral("%1 Zapisane dotąd zakupy (%2) pozostają w bazie.%3").arg(why).arg(stored_).arg(lost));
 }
@@ -164,7 +182,21 @@ void PurchaseImport::say(const QString& line)
     if (state_ && !state_->waiting.empty())
         state_->said.push_back({-1, line});
     else
+        pass(line);
+}
+
+void PurchaseImport::pass(const QString& line, bool claimsRows)
+{
+    if (state_ && (claimsRows || !state_->held.empty()))
+        state_->held.push_back({line, claimsRows});
+    else
         log_(line);
+}
+
+void PurchaseImport::sayHeld()
+{
+    for (const State::Held& h : std::exchange(state_->held, {}))
+        log_(h.line);
 }
 
 void PurchaseImport::writeWaiting()
@@ -186,13 +218,13 @@ void PurchaseImport::writeWaiting()
     const auto tell = [&] {
         for (const State::Said& s : said) {
             if (s.purchase < 0) {
-                log_(s.line);
+                pass(s.line);
                 continue;
             }
             const bool written = s.purchase < outcome.done;
             const std::optional<QString> refusal = written ? outcome.refusals[static_cast<size_t>(s.purchase)] : std::nullopt;
             if (refusal)
-                log_(waiting[s.purchase].head + QStringLiteral(" -baza danych nie przyjęła zakupu: ") + text::oneLine(*refusal));
+                pass(waiting[s.purchase].head + QStringLiteral(" -baza danych nie przyjęła zakupu: ") + text::oneLine(*refusal));
             if (!written || refusal) {
                 st.purchases.remove(waiting[s.purchase].key);
                 --st.uncommitted;
@@ -212,11 +244,15 @@ void PurchaseImport::writeWaiting()
 void PurchaseImport::commit()
 {
     writeWaiting();
-    if (state_ && state_->uncommitted > 0) {
+    if (!state_)
+        return;
+    if (state_->uncommitted > 0) {
         state_->store->commit();
         stored_ += state_->uncommitted;
         state_->uncommitted = 0;
+        state_->sinceCommit.restart();
     }
+    sayHeld();
 }
 
 void PurchaseImport::loadVehicles(int taxpayer)
@@ -342,10 +378,14 @@ bool PurchaseImport::readable(const RecordFile& file, const QString& name)
 
 void PurchaseImport::endOfSearch()
 {
-    // The count says what the database holds.
-    commit();
-    say(countLine(state_->count));
-    say(QString(44, QLatin1Char('-')));
+    writeWaiting(); // the count is final
+    // The count says what the database holds: while its rows are not committed, it waits for
+    // the commit with the lines after it.
+    const bool claimsRows = state_->count > 0 && state_->uncommitted > 0;
+    pass(countLine(state_->count), claimsRows);
+    pass(QString(44, QLatin1Char('-')), claimsRows);
+    if (state_->sinceCommit.elapsed() >= commitEveryMs)
+        commit();
 }
 
 // One pass over the PKPiR files for all the chosen taxpayers: the records of each, in file

@@ -94,6 +94,11 @@ private:
                         double litres);
     // A line of the log; while purchases wait to be written it waits with them.
     void say(const QString& line);
+    // A line of the log unless lines wait for a commit: then it waits after them. A line that
+    // claims rows not yet committed waits in any case.
+    void pass(const QString& line, bool claimsRows = false);
+    // Logs the lines that waited for a commit.
+    void sayHeld();
     // Writes the waiting purchases and logs, in order, the lines that waited with them.
     void writeWaiting();
     void commit();

@@ -189,17 +189,20 @@ private slots:
         struct During {
             bool stopOn = false, runOff = false, listOff = false, logOn = false, barShown = false;
         } during;
-        const auto pressAt = [&](const QString& line, const std::function<void()>& press) {
-            return connect(log, &QPlainTextEdit::textChanged, &screen, [&, line, press] {
-                if (!log->toPlainText().endsWith(line))
+        // Pressed as the run reaches 012's first record (the fourth of five): the log shows a
+        // taxpayer's lines once the rows before them are committed, so it may not show it yet.
+        auto* bar = testsupport::control<QProgressBar>(&screen, "pb_postep");
+        const auto pressAtTaxpayer012 = [&](const std::function<void()>& press) {
+            return connect(bar, &QProgressBar::valueChanged, &screen, [&, press](int perMille) {
+                if (perMille != 800)
                     return;
                 during = {stop->isVisible() && stop->isEnabled(), !run->isEnabled(),
                           !testsupport::control<QWidget>(&screen, "dbg_firmy")->isEnabled(), log->isEnabled(),
-                          testsupport::control<QProgressBar>(&screen, "pb_postep")->isVisible()};
+                          bar->isVisible()};
                 press();
             });
         };
-        auto pressing = pressAt(u"Wyszukiwanie zakupów paliwa dla konta 012"_s, [stop] { stop->click(); });
+        auto pressing = pressAtTaxpayer012([stop] { stop->click(); });
         run->click();
         disconnect(pressing);
         QVERIFY(during.stopOn && during.runOff && during.listOff && during.logOn && during.barShown);
@@ -213,7 +216,7 @@ private slots:
 
         // Closing the screen during a run stops the run; the screen stays to show the log.
         log->clear();
-        pressing = pressAt(u"Wyszukiwanie zakupów paliwa dla konta 012"_s, [&screen] { screen.close(); });
+        pressing = pressAtTaxpayer012([&screen] { screen.close(); });
         run->click();
         disconnect(pressing);
         QVERIFY(screen.isVisible());

@@ -192,6 +192,27 @@ private slots:
         QVERIFY(stopping.stopped());
         QCOMPARE(log.last(), u"Przerwano. Zapisane dotąd zakupy (3) pozostają w bazie."_s);
         QCOMPARE(stored(u"NR_RACH starting 'T'"_s).size(), 3);
+
+        // Two taxpayers and a database that refuses the commit: a count is said only once the
+        // database holds its rows, so neither count is said; the last line says what it holds.
+        exec(u"create exception E_ZAMKNIETE 'Okres zamknięty'"_s);
+        dm->tr_opl.commitRetaining();
+        exec(u"create trigger T_ZAMKNIETE on transaction commit as begin "
+             "if (exists(select 1 from ZAK_PAL where NR_RACH starting 'U')) then exception E_ZAMKNIETE; end"_s);
+        dm->tr_opl.commitRetaining();
+        writeFile(folder.path(), u"dok_010.zqd"_s,
+                  pkpirRecord({u"007"_s, 14, u"U1"_s, 2007, 12, 1, u"x/WA 100/5"_s})
+                      + pkpirRecord({u"012"_s, 14, u"U2"_s, 2007, 12, 2, u"x/GD 1/5"_s}));
+        log.clear();
+        ledger::PurchaseImport refused(*dm, [&log](const QString& line) { log << line; });
+        QVERIFY_THROWS_EXCEPTION(std::exception, refused.run({ledger::Source::Pkpir, folder.path(),
+                                                              {{2007, 12, 1}, {2007, 12, 31}}, {u"007"_s, u"012"_s}}, now));
+        QVERIFY2(log.filter(u"Zapisano"_s).isEmpty() && log.contains(u"Wyszukiwanie zakupów paliwa dla konta 007"_s),
+                 qPrintable(log.join(u'\n')));
+        QVERIFY2(log.last().startsWith(u"Import przerwany: "_s) && log.last().contains(u"Okres zamknięty"_s)
+                     && log.last().contains(u"Zapisane dotąd zakupy (0) pozostają w bazie."_s),
+                 qPrintable(log.last()));
+        QCOMPARE(stored(u"NR_RACH starting 'U'"_s).size(), 0);
     }
 
     // Purchases go to the database many to a statement; the log still says each refused one
