@@ -1,5 +1,7 @@
 #include "data/purchase_register.h"
 
+#include <algorithm>
+
 #include "data/dm1.h"
 #include "data/fee_arithmetic.h"
 #include "data/field_names.h"
@@ -9,6 +11,19 @@
 #include "firebird/statement.h"
 
 namespace data {
+
+namespace {
+
+// The calendar months of a period, each cut to it.
+std::vector<Period> monthsOf(const Period& period)
+{
+    std::vector<Period> months;
+    for (QDate start = period.start; start <= period.end; start = QDate(start.year(), start.month(), 1).addMonths(1))
+        months.push_back({start, std::min(QDate(start.year(), start.month(), start.daysInMonth()), period.end)});
+    return months;
+}
+
+} // namespace
 
 PurchaseRegister::PurchaseRegister(Tdm_1& dm, const QString& taxpayer, const Period& period)
     : snapshot_(dm.readReportsFromSnapshot())
@@ -47,26 +62,45 @@ PurchaseRegister::PurchaseRegister(Tdm_1& dm, const QString& taxpayer, const Per
         bindTaxpayerPeriod(*first, taxpayer, period);
         first->setParam(par::nr_rodz_siln, lines_.front().vehicleType);
         first->setParam(par::nr_rodz_pal, lines_.front().fuel);
-        firstLine_ = std::make_unique<Rows>(std::move(first));
+        firstLine_ = std::make_unique<Rows>(std::move(first), monthsOf(period));
     }
 }
 
 PurchaseRegister::~PurchaseRegister() = default;
 
-PurchaseRegister::Rows::Rows(std::unique_ptr<fb::Statement> query) : query_(std::move(query)) {}
+PurchaseRegister::Rows::Rows(std::unique_ptr<fb::Statement> query, std::vector<Period> windows)
+    : query_(std::move(query)), windows_(std::move(windows))
+{
+}
 
 PurchaseRegister::Rows::~Rows() = default;
 
+void PurchaseRegister::Rows::restart()
+{
+    running_ = false;
+    window_ = 0;
+}
+
 bool PurchaseRegister::Rows::next()
 {
-    if (!running_) {
-        query_->execute();
-        running_ = true;
-        ended_ = false;
-    }
-    if (!ended_ && !query_->fetch())
+    for (;;) {
+        if (!running_) {
+            if (!windows_.empty()) {
+                query_->setParam(par::dpocz, windows_[window_].start);
+                query_->setParam(par::dkon, windows_[window_].end);
+            }
+            query_->execute();
+            running_ = true;
+            ended_ = false;
+        }
+        if (!ended_ && query_->fetch())
+            return true;
         ended_ = true;
-    return !ended_;
+        if (window_ + 1 >= windows_.size())
+            return false;
+        ++window_;
+        running_ = false;
+    }
 }
 
 void PurchaseRegister::startLine(size_t line)

@@ -40,8 +40,8 @@ struct RegisterLine {
 // the statement's lines by vehicle type and fuel at once, each line's purchases as they are
 // printed, from one open query over all of them, so that neither the first page waits for
 // the last purchase nor a long register is held in memory. When the first line holds few of
-// the purchases, its own are read apart, through its vehicles: the first page then waits
-// for them, not for the ordering of all the others.
+// the purchases, its own are read apart, through its vehicles, a month at a time: the first
+// page then waits for the first month's, not for the ordering of all the others.
 class PurchaseRegister {
 public:
     PurchaseRegister(Tdm_1& dm, const QString& taxpayer, const Period& period);
@@ -57,17 +57,21 @@ public:
     std::optional<RegisterPurchase> nextPurchase();
 
 private:
-    // A query that runs when its first row is asked for, and again after a restart.
+    // A query that runs when its first row is asked for, and again after a restart. Given
+    // windows, it runs once for each in turn, with its period bound to the window: rows
+    // ordered by date first then come in the order of one run over the whole period.
     class Rows {
     public:
-        explicit Rows(std::unique_ptr<fb::Statement> query);
+        explicit Rows(std::unique_ptr<fb::Statement> query, std::vector<Period> windows = {});
         ~Rows();
-        void restart() { running_ = false; }
+        void restart();
         bool next();
         const fb::Statement& row() const { return *query_; }
 
     private:
         std::unique_ptr<fb::Statement> query_;
+        std::vector<Period> windows_;
+        size_t window_ = 0;
         bool running_ = false;
         bool ended_ = false;
     };

@@ -523,9 +523,10 @@ private slots:
         QCOMPARE(p.all().count(u"\n10,00"_s), 120);
     }
 
-    // A long register whose first line holds few of its purchases reads that line apart: the
-    // same purchases in the same order as one query over all of them, and alike when the
-    // report is made again.
+    // A long register whose first line holds few of its purchases reads that line apart, a
+    // month at a time (its purchases span four months, month ends included): the same
+    // purchases in the same order as one query over all of them, and alike when the report
+    // is made again.
     void longRegisterReadsItsFirstLineApart()
     {
         const QDate day(2025, 1, 1);
